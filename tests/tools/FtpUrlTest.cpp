@@ -1,0 +1,58 @@
+#include "FtpUrl.h"
+#include "ListingOutput.h"
+
+#include <gtest/gtest.h>
+
+using namespace qx::cli;
+
+TEST(FtpUrl, FullUrlWithEscapes) {
+    std::string error;
+    const auto url = ParseFtpUrl("ftp://us%40er:p%3Ass@files.example.com:2121/pub/a%20b.txt", error);
+    ASSERT_TRUE(url) << error;
+    EXPECT_EQ(url->User, "us@er");
+    EXPECT_EQ(url->Password, "p:ss");
+    EXPECT_TRUE(url->HasPassword);
+    EXPECT_EQ(url->Host, "files.example.com");
+    EXPECT_EQ(url->Port, "2121");
+    EXPECT_EQ(url->Path, "pub/a b.txt");
+}
+
+TEST(FtpUrl, AnonymousDefaultsAndAbsolutePaths) {
+    std::string error;
+    auto url = ParseFtpUrl("FTP://127.0.0.1", error);
+    ASSERT_TRUE(url) << error;
+    EXPECT_TRUE(url->User.empty());
+    EXPECT_EQ(url->Port, "21");
+    EXPECT_EQ(url->Path, "");
+    url = ParseFtpUrl("ftp://host/%2Fetc/motd", error);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->Path, "/etc/motd");
+    url = ParseFtpUrl("ftp://user@host/", error);
+    ASSERT_TRUE(url);
+    EXPECT_EQ(url->User, "user");
+    EXPECT_FALSE(url->HasPassword);
+}
+
+TEST(FtpUrl, Rejections) {
+    std::string error;
+    EXPECT_FALSE(ParseFtpUrl("http://host/", error));
+    EXPECT_FALSE(ParseFtpUrl("ftp://:21/", error));
+    EXPECT_FALSE(ParseFtpUrl("ftp://host:0/", error));
+    EXPECT_FALSE(ParseFtpUrl("ftp://host:99999/", error));
+    EXPECT_FALSE(ParseFtpUrl("ftp://host:ftp/", error));
+    EXPECT_FALSE(ParseFtpUrl("ftp://host/bad%zzescape", error));
+    EXPECT_FALSE(ParseFtpUrl("ftp://host/cut%4", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST(FtpUrl, RemotePathSplit) {
+    EXPECT_EQ(SplitRemotePath("pub/a.txt"), (std::pair<std::string, std::string>{"pub", "a.txt"}));
+    EXPECT_EQ(SplitRemotePath("/a.txt"), (std::pair<std::string, std::string>{"/", "a.txt"}));
+    EXPECT_EQ(SplitRemotePath("a.txt"), (std::pair<std::string, std::string>{"", "a.txt"}));
+    EXPECT_EQ(SplitRemotePath("pub/"), (std::pair<std::string, std::string>{"pub", ""}));
+}
+
+TEST(ListingOutput, EscapesOnlyTheFourCharacters) {
+    EXPECT_EQ(EscapeField("a\\b\tc\nd\re"), "a\\\\b\\tc\\nd\\re");
+    EXPECT_EQ(EscapeField("\xc3\xa9 \xff"), "\xc3\xa9 \xff");
+}
