@@ -7,7 +7,8 @@ using namespace qx::cli;
 
 TEST(FtpUrl, FullUrlWithEscapes) {
     std::string error;
-    const auto url = ParseFtpUrl("ftp://us%40er:p%3Ass@files.example.com:2121/pub/a%20b.txt", error);
+    const auto url =
+        ParseFtpUrl("ftp://us%40er:p%3Ass@files.example.com:2121/pub/a%20b.txt", error);
     ASSERT_TRUE(url) << error;
     EXPECT_EQ(url->User, "us@er");
     EXPECT_EQ(url->Password, "p:ss");

@@ -101,8 +101,8 @@ TEST_F(QuorvinFtpCli, GetAndPutRoundTripWithResume) {
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readFile(m_local.file("part.bin")), content);
 
-    result = run({"--active", "put", local, "ftp://user:secret@127.0.0.1:" +
-                                                m_server->portText() + "/uploaded.bin"});
+    result = run({"--active", "put", local,
+                  "ftp://user:secret@127.0.0.1:" + m_server->portText() + "/uploaded.bin"});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(readFile(m_root.path() / "uploaded.bin"), content);
 
