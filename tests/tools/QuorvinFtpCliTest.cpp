@@ -327,3 +327,48 @@ TEST_F(QuorvinFtpCli, SiteOfTheSiteBook) {
     EXPECT_NE(result.err.find("no site [\\Work\\Nothing]"), std::string::npos) << result.err;
     EXPECT_EQ(readFile(settings), before) << "the tool must not write the user's settings";
 }
+
+TEST_F(QuorvinFtpCli, CopyAndQueueRunThroughTheTransferQueue) {
+    m_root.write("tree/a.bin", randomBytes(200'000));
+    m_root.write("tree/sub/b.txt", "bee\n");
+    m_root.write("one.txt", "one\n");
+    TempDir other;
+    PyFtpdServer destination(other.path());
+    const std::string otherBase = "ftp://user:secret@127.0.0.1:" + destination.portText() + "/";
+
+    // A tree straight from one server to the other, into the folder the URL names.
+    Result copied = run({"--carriers", "1", "copy", m_base + "tree", otherBase});
+    EXPECT_EQ(copied.exitCode, 0) << copied.err;
+    EXPECT_EQ(readFile(other.path() / "tree" / "a.bin"), randomBytes(200'000));
+    EXPECT_EQ(readFile(other.path() / "tree" / "sub" / "b.txt"), "bee\n");
+    EXPECT_NE(copied.out.find("Success (4):"), std::string::npos) << copied.out;
+
+    // A job file: a folder down, a file up, a missing file; only the last fails.
+    const std::string jobs = m_local.write(
+        "jobs.txt", "# nightly\n"
+                    "get " +
+                        m_base + "tree \"" + m_local.file("down here") +
+                        "\"\n"
+                        "\n"
+                        "put " +
+                        m_local.write("up.txt", "up\n") + " " + otherBase +
+                        "\n"
+                        "get " +
+                        m_base + "missing.bin \"" + m_local.file("down here") + "\"\n");
+    Result queued = run({"queue", jobs});
+    EXPECT_EQ(queued.exitCode, 1) << queued.err;
+    EXPECT_EQ(readFile(m_local.path() / "down here" / "tree" / "sub" / "b.txt"), "bee\n");
+    EXPECT_EQ(readFile(other.path() / "up.txt"), "up\n");
+    EXPECT_NE(queued.out.find("Fail (1):\n  Carry 127.0.0.1/missing.bin -> "), std::string::npos)
+        << queued.out;
+    EXPECT_FALSE(std::filesystem::exists(m_local.path() / "down here" / "missing.bin"));
+
+    // A malformed line is a usage error with its number, and nothing runs.
+    const std::string bad = m_local.write("bad.txt", "put " + m_local.file("up.txt") + " " +
+                                                         otherBase + "again/\nfetch x y\n");
+    Result refused = run({"queue", bad});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find("bad.txt:2: unknown job \"fetch\""), std::string::npos)
+        << refused.err;
+    EXPECT_FALSE(std::filesystem::exists(other.path() / "again"));
+}
