@@ -1,9 +1,8 @@
-#include "FtpUrl.h"
-#include "ListingOutput.h"
+#include "base/FtpUrl.h"
 
 #include <gtest/gtest.h>
 
-using namespace qx::cli;
+using namespace qx;
 
 TEST(FtpUrl, FullUrlWithEscapes) {
     std::string error;
@@ -46,14 +45,21 @@ TEST(FtpUrl, Rejections) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(FtpUrl, LineBreaksAndNulAreRefusedInEveryPart) {
+    for (const std::string_view text :
+         {"ftp://host/pub%0D%0ADELE%20x", "ftp://us%0Aer@host/", "ftp://user:pa%00ss@host/",
+          "ftp://ho\rst/", "ftp://host/a\nb"}) {
+        std::string error;
+        EXPECT_FALSE(ParseFtpUrl(text, error)) << text;
+        EXPECT_NE(error.find("CR, LF or NUL"), std::string::npos) << text;
+    }
+    std::string error;
+    EXPECT_FALSE(ParseFtpUrl(std::string_view("ftp://host/a\0b", 14), error));
+}
+
 TEST(FtpUrl, RemotePathSplit) {
     EXPECT_EQ(SplitRemotePath("pub/a.txt"), (std::pair<std::string, std::string>{"pub", "a.txt"}));
     EXPECT_EQ(SplitRemotePath("/a.txt"), (std::pair<std::string, std::string>{"/", "a.txt"}));
     EXPECT_EQ(SplitRemotePath("a.txt"), (std::pair<std::string, std::string>{"", "a.txt"}));
     EXPECT_EQ(SplitRemotePath("pub/"), (std::pair<std::string, std::string>{"pub", ""}));
-}
-
-TEST(ListingOutput, EscapesOnlyTheFourCharacters) {
-    EXPECT_EQ(EscapeField("a\\b\tc\nd\re"), "a\\\\b\\tc\\nd\\re");
-    EXPECT_EQ(EscapeField("\xc3\xa9 \xff"), "\xc3\xa9 \xff");
 }

@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# The program as a real process on an X server with a window manager (Xvfb and openbox, driven
+# with xdotool), with private settings and runtime folders:
+#  - closing the main window by every road (alt+F4 of the window manager, the close button of
+#    its frame, File > Exit) ends the process with status 0 and writes the settings file;
+#  - a start with an address opens an explorer at that folder, a second start hands its address
+#    to the running instance and ends, and closing the main window ends both sessions first,
+#    also one on a server that never answers;
+#  - a second start brings a minimised main window back;
+#  - a damaged settings file is reported in a message box and kept aside;
+#  - the help window opens inside the screen.
+# Every wait is bounded. Exits with 77 (skipped) when a tool is missing.
+#
+#   ProgramExitTest.sh PROGRAM PYFTPD_SERVER_SCRIPT
+set -u
+program=$(realpath "$1")
+server_script=$(realpath "$2")
+python=/usr/bin/python3
+[ -x "$python" ] || python=$(command -v python3)
+for tool in Xvfb openbox xdotool "$python"; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
+
+work=$(mktemp -d)
+children=()
+cleanup() {
+    local pid
+    for pid in "${children[@]}"; do
+        kill "$pid" 2>/dev/null
+    done
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    for log in "$work"/*.log; do
+        [ -s "$log" ] && { echo "--- $(basename "$log")" >&2; tail -n 20 "$log" >&2; }
+    done
+    exit 1
+}
+
+# Runs COMMAND... every tenth of a second until it succeeds, for at most SECONDS.
+within() {
+    local seconds=$1 tick
+    shift
+    for ((tick = 0; tick < seconds * 10; tick++)); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# --- The X server and the window manager -------------------------------------------------------
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x576x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+children+=($!)
+exec 3>&-
+within 10 test -s "$work/display" || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+children+=($!)
+within 10 xdotool search --classname openbox >/dev/null 2>&1 || fail "openbox did not start"
+
+mkdir -p "$work/config" "$work/runtime" "$work/served/pub/reports" "$work/served/home"
+chmod 700 "$work/runtime"
+settings="$work/config/quorvin-explorer/settings.conf"
+
+# --- Servers: pyftpdlib with a session log, and a server that accepts and never answers --------
+"$python" "$server_script" --root "$work/served" --log-sessions >"$work/ftpd-port" \
+    2>"$work/ftpd.log" &
+children+=($!)
+within 10 test -s "$work/ftpd-port" || fail "pyftpdlib did not start (python3-pyftpdlib?)"
+ftp_port=$(head -n 1 "$work/ftpd-port")
+"$python" -c '
+import socket, sys, time
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen()
+print(server.getsockname()[1], flush=True)
+held = []
+while True:
+    held.append(server.accept()[0])
+' >"$work/silent-port" 2>"$work/silent.log" &
+children+=($!)
+within 10 test -s "$work/silent-port" || fail "the silent server did not start"
+silent_port=$(head -n 1 "$work/silent-port")
+
+# --- The program -------------------------------------------------------------------------------
+app_pid=
+start() {
+    (cd "$work" && exec env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+        "$program" "$@") >>"$work/program.log" 2>&1 &
+    app_pid=$!
+    children+=("$app_pid")
+}
+
+# The visible window whose title starts with TEXT.
+window() {
+    xdotool search --onlyvisible --name "^$1" 2>/dev/null | head -n 1
+}
+visible() {
+    [ -n "$(window "$1")" ]
+}
+main_title="Pellucor's Quorvin Explorer"
+
+started() {
+    within 20 visible "$main_title" || fail "no main window"
+    # The first activation shows the site book.
+    within 10 visible "Pellucor's Site Book" || fail "the site book did not come"
+}
+
+activate() {
+    local id
+    id=$(window "$1")
+    [ -n "$id" ] || fail "no window $1 to activate"
+    xdotool windowactivate --sync "$id" >/dev/null 2>&1
+    within 5 test "$(xdotool getactivewindow 2>/dev/null)" = "$id" || fail "$1 is not active"
+}
+
+# Waits for the program to end within SECONDS and checks its status and the settings file.
+ended_cleanly() {
+    local seconds=$1 how=$2
+    within "$seconds" eval '! kill -0 "$app_pid" 2>/dev/null' ||
+        fail "the program still runs $seconds s after $how"
+    wait "$app_pid"
+    local status=$?
+    [ "$status" -eq 0 ] || fail "the program ended with status $status after $how"
+    [ -s "$settings" ] || fail "no settings file after $how"
+    grep -q '^\[\\Software\\Quorvin Explorer\\GlobalOptions\]' "$settings" ||
+        fail "the options were not saved after $how"
+    grep -q '^\[\\Software\\Quorvin Explorer\\SiteBook\]' "$settings" ||
+        fail "the site book was not saved after $how"
+    grep -q '^\[\\Software\\Quorvin Explorer\\Carrier\]' "$settings" ||
+        fail "the queue window was not saved after $how"
+    echo "ok: $how ends the program with status 0"
+}
+
+# 1. The window manager's close (alt+F4).
+rm -f "$settings"
+start
+started
+activate "$main_title"
+xdotool key --clearmodifiers alt+F4
+ended_cleanly 15 "alt+F4"
+
+# 2. The close button of the frame: the main window stands at the top of the screen over its
+#    full width, so the button is at the right end of the title bar there.
+rm -f "$settings"
+start
+started
+activate "$main_title"
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+xdotool mousemove $((screen_width - 10)) 9 click 1
+ended_cleanly 15 "the close button"
+
+# 3. File > Exit, with explorers open: one from the start's address, one handed over by a
+#    second start, and one on a server that never answers. Passive mode (pyftpdlib leaves the
+#    QUIT of a second session unanswered after active transfers), and an inactivity limit of
+#    5 seconds for the silent server.
+mkdir -p "$(dirname "$settings")"
+cat >"$settings" <<'SETTINGS'
+[\Software\Quorvin Explorer\GlobalOptions]
+"DefPassiveMode"=number:1
+"Timeout"=number:5
+SETTINGS
+start "ftp://127.0.0.1:$ftp_port/pub/reports"
+started
+within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
+within 20 grep -q "CWD $work/served/pub/reports 250" "$work/ftpd.log" ||
+    fail "the explorer did not go to the address's folder"
+second_start() {
+    (cd "$work" && env -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" \
+        timeout 20 "$program" "$@") >>"$work/second-start.log" 2>&1
+}
+second_start "ftp://user:secret@127.0.0.1:$ftp_port/home" ||
+    fail "the second start with an address ended with status $?"
+within 20 grep -q "\[user\] CWD $work/served/home 250" "$work/ftpd.log" ||
+    fail "the running instance did not open the handed-over address"
+second_start "ftp://127.0.0.1:$silent_port/" || fail "the third start ended with status $?"
+within 10 test "$(xdotool search --onlyvisible --name "^Pellucor's Remote Explorer" | wc -l)" -eq 3 ||
+    fail "not three explorers"
+activate "$main_title"
+xdotool key --clearmodifiers alt+f
+sleep 0.3
+xdotool key x
+ended_cleanly 20 "File > Exit with three explorers"
+sessions_closed() {
+    [ "$(grep -c "FTP session closed" "$work/ftpd.log")" -ge 2 ]
+}
+within 5 sessions_closed || fail "the explorers did not end their sessions"
+
+# 4. A second start brings back a minimised main window; the help window fits on the screen.
+start
+started
+activate "$main_title"
+xdotool windowminimize --sync "$(window "$main_title")"
+within 5 eval '! visible "$main_title"' || fail "the main window did not minimise"
+activate "Pellucor's Site Book" # the last active window is another one
+second_start || fail "the plain second start ended with status $?"
+within 10 visible "$main_title" || fail "the second start did not bring the main window back"
+activate "$main_title"
+xdotool key F1
+within 10 visible "Quorvin Explorer Help" || fail "F1 opened no help"
+sleep 0.5
+# The client area; the frame adds a title bar above it and a border around it.
+eval "$(xdotool getwindowgeometry --shell "$(window "Quorvin Explorer Help")")"
+read -r screen_width screen_height < <(xdotool getdisplaygeometry)
+[ "$X" -ge 0 ] && [ "$Y" -ge 0 ] && [ $((X + WIDTH)) -le "$screen_width" ] &&
+    [ $((Y + HEIGHT)) -le "$screen_height" ] ||
+    fail "the help window stands off the screen (${WIDTH}x$HEIGHT at $X,$Y)"
+echo "ok: the help window opens inside the screen"
+activate "$main_title"
+xdotool key --clearmodifiers alt+F4
+ended_cleanly 15 "alt+F4 after a second start"
+
+# 5. A damaged settings file: a message box reports it, and the file is kept aside.
+printf 'this is not a settings file\n' >"$settings"
+start
+within 20 visible "Quorvin Explorer Settings Error" || fail "no message about the damaged file"
+ls "$settings".damaged-* >/dev/null 2>&1 || fail "the damaged file was not kept aside"
+activate "Quorvin Explorer Settings Error"
+xdotool key Return
+started
+activate "$main_title"
+xdotool key --clearmodifiers alt+F4
+ended_cleanly 15 "alt+F4 after a damaged settings file"
+grep -q "this is not a settings file" "$settings" && fail "the damaged file was written over"
+echo "ok: a damaged settings file is reported and kept aside"
+exit 0
