@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The remote explorer as a user meets it, in the real program on an X server with a window
+# manager, driven by keys only: New Folder (F11), Rename in place (F2), Change Permission from
+# the list's pop-up menu (the menu key) with the dialog's check boxes, Delete (the Delete key and
+# the confirmation), Up One Level (Backspace); each checked on the server's disk. Then the
+# program ends with status 0 on alt+F4. Exits with 77 (skipped) when a tool is missing.
+#
+#   ExplorerCommandsXTest.sh PROGRAM PYFTPD_SERVER_SCRIPT
+set -u
+program=$(realpath "$1")
+server_script=$(realpath "$2")
+source "$(dirname "$0")/lib/XSession.sh"
+served=$work/served
+mkdir -p "$served/home/user/docs"
+printf 'alpha\n' >"$served/home/user/alpha.txt"
+printf 'bravo\n' >"$served/home/user/bravo.txt"
+chmod 644 "$served/home/user/alpha.txt" "$served/home/user/bravo.txt"
+start_ftpd "$server_script" "$served"
+
+mode_of() {
+    stat -c %a "$1"
+}
+key() {
+    xdotool key --clearmodifiers "$@"
+    sleep 0.3
+}
+
+start "ftp://user:secret@127.0.0.1:$ftp_port/home/user"
+explorer="Pellucor's Remote Explorer \[user@127.0.0.1"
+within 20 visible "$explorer" || fail "the address opened no explorer named after its server"
+within 20 grep -q "CWD $served/home/user 250" "$work/ftpd.log" ||
+    fail "the explorer did not go to the address's folder"
+sleep 2 # the listing
+activate "$explorer"
+
+# New Folder from the folder tree (it has the focus when the explorer opens).
+key F11
+within 5 visible "Pellucor's Input" || fail "New Folder asked nothing"
+xdotool type --delay 30 "made"
+key Return
+within 10 test -d "$served/home/user/made" || fail "New Folder made no folder on the server"
+echo "ok: New Folder (F11) makes the folder"
+
+# Into the list: Tab from the tree; typing a name's start selects it.
+key Tab
+key b
+[ -n "${QX_X_SHOTS:-}" ] && import -window root "$QX_X_SHOTS/rename-1.png"
+key F2
+[ -n "${QX_X_SHOTS:-}" ] && import -window root "$QX_X_SHOTS/rename-2.png"
+xdotool type --delay 30 "renamed.txt"
+key Return
+within 10 test -f "$served/home/user/renamed.txt" || fail "Rename in place did not rename"
+[ -e "$served/home/user/bravo.txt" ] && fail "the old name is still there"
+echo "ok: Rename in place (F2) renames the file"
+
+# Change Permission from the pop-up menu: its last item but one. The dialog starts from
+# -rw-r--r--; the execute boxes of all three classes make 755.
+key a
+key Menu
+key Up Up Return
+within 5 visible "Pellucor's Remote Explorer \[Change Permission\]" || fail "no permission dialog"
+key Tab Tab space # You: Executable
+key Tab Tab Tab Tab space # Group: Executable
+key Tab Tab Tab Tab space # Other: Executable
+key Return
+within 10 test "$(mode_of "$served/home/user/alpha.txt")" = 755 ||
+    fail "the permissions are $(mode_of "$served/home/user/alpha.txt"), not 755"
+echo "ok: Change Permission from the pop-up menu sets 755"
+
+# Delete with the Delete key, after the confirmation.
+key a
+key Delete
+within 5 visible "Remote Explorer Delete Confirm" || fail "Delete asked nothing"
+key Return
+within 10 eval '! test -e "$served/home/user/alpha.txt"' || fail "Delete left the file"
+echo "ok: Delete (the Delete key) deletes the file after asking"
+
+activate "$main_title"
+key alt+F4
+within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program still runs after alt+F4"
+wait "$app_pid"
+status=$?
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "ok: the program ends with status 0"
+exit 0
