@@ -2,8 +2,10 @@
 # The remote explorer as a user meets it, in the real program on an X server with a window
 # manager, driven by keys only: New Folder (F11), Rename in place (F2), Change Permission from
 # the list's pop-up menu (the menu key) with the dialog's check boxes, Delete (the Delete key and
-# the confirmation), Up One Level (Backspace); each checked on the server's disk. Then the
-# program ends with status 0 on alt+F4. Exits with 77 (skipped) when a tool is missing.
+# the confirmation), each checked on the server's disk; a slow download (Open) that Tool > Abort
+# stops at once. Then the program ends with status 0 on alt+F4. Exits with 77 (skipped) when a
+# tool is missing. With QX_X_SHOTS=FOLDER it also saves pictures of the explorer's pop-up menu,
+# the permission dialog and the download in progress there.
 #
 #   ExplorerCommandsXTest.sh PROGRAM PYFTPD_SERVER_SCRIPT
 set -u
@@ -15,7 +17,9 @@ mkdir -p "$served/home/user/docs"
 printf 'alpha\n' >"$served/home/user/alpha.txt"
 printf 'bravo\n' >"$served/home/user/bravo.txt"
 chmod 644 "$served/home/user/alpha.txt" "$served/home/user/bravo.txt"
-start_ftpd "$server_script" "$served"
+truncate -s 64M "$served/home/user/zulu.iso"
+# Downloads at 2 MB/s: the big file takes half a minute, the listings no time.
+start_ftpd "$server_script" "$served" --throttle 2000000
 
 mode_of() {
     stat -c %a "$1"
@@ -23,6 +27,21 @@ mode_of() {
 key() {
     xdotool key --clearmodifiers "$@"
     sleep 0.3
+}
+# With QX_X_SHOTS, saves NAME.png: the screen where the window titled TITLE stands, with
+# whatever lies over it (pop-up menus), frame included.
+shot() {
+    [ -n "${QX_X_SHOTS:-}" ] || return 0
+    local id left right top bottom x y w h
+    id=$(window "$2")
+    [ -n "$id" ] || fail "no window $2 to picture"
+    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | grep -oE '[0-9]+' |
+        tr '\n' ' ')
+    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $NF}')
+    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $NF}')
+    w=$(xwininfo -id "$id" | awk '/Width:/ {print $NF}')
+    h=$(xwininfo -id "$id" | awk '/Height:/ {print $NF}')
+    import -window root -crop "$((w + ${left:-0} + ${right:-0}))x$((h + ${top:-0} + ${bottom:-0}))+$((x - ${left:-0}))+$((y - ${top:-0}))" +repage "$QX_X_SHOTS/$1.png"
 }
 
 start "ftp://user:secret@127.0.0.1:$ftp_port/home/user"
@@ -44,9 +63,7 @@ echo "ok: New Folder (F11) makes the folder"
 # Into the list: Tab from the tree; typing a name's start selects it.
 key Tab
 key b
-[ -n "${QX_X_SHOTS:-}" ] && import -window root "$QX_X_SHOTS/rename-1.png"
 key F2
-[ -n "${QX_X_SHOTS:-}" ] && import -window root "$QX_X_SHOTS/rename-2.png"
 xdotool type --delay 30 "renamed.txt"
 key Return
 within 10 test -f "$served/home/user/renamed.txt" || fail "Rename in place did not rename"
@@ -57,8 +74,13 @@ echo "ok: Rename in place (F2) renames the file"
 # -rw-r--r--; the execute boxes of all three classes make 755.
 key a
 key Menu
-key Up Up Return
-within 5 visible "Pellucor's Remote Explorer \[Change Permission\]" || fail "no permission dialog"
+key Up Up
+shot remote-explorer-popup-menu "$explorer"
+key Return
+permissions="Pellucor's Remote Explorer \[Change Permission\]"
+within 5 visible "$permissions" || fail "no permission dialog"
+sleep 0.5
+shot change-permission "$permissions"
 key Tab Tab space # You: Executable
 key Tab Tab Tab Tab space # Group: Executable
 key Tab Tab Tab Tab space # Other: Executable
@@ -74,6 +96,17 @@ within 5 visible "Remote Explorer Delete Confirm" || fail "Delete asked nothing"
 key Return
 within 10 eval '! test -e "$served/home/user/alpha.txt"' || fail "Delete left the file"
 echo "ok: Delete (the Delete key) deletes the file after asking"
+
+# A download in progress (Open of the big file) stops at once on Tool > Abort.
+key z
+key Return
+sleep 3 # pyftpdlib logs a transfer when it ends
+shot remote-explorer-download "$explorer"
+key alt+t
+key a
+within 5 grep -q "RETR $served/home/user/zulu.iso completed=0" "$work/ftpd.log" ||
+    fail "Abort did not stop the download"
+echo "ok: Abort stops a running download at once"
 
 activate "$main_title"
 key alt+F4
