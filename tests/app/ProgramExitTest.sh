@@ -63,8 +63,7 @@ ended_cleanly() {
 rm -f "$settings"
 start
 started
-activate "$main_title"
-xdotool key --clearmodifiers alt+F4
+close_with_alt_f4 "$main_title"
 ended_cleanly 15 "alt+F4"
 
 # 2. The close button of the frame: the main window stands at the top of the screen over its
@@ -101,7 +100,9 @@ second_start "ftp://user:secret@127.0.0.1:$ftp_port/home" ||
 within 20 grep -q "\[user\] CWD $work/served/home 250" "$work/ftpd.log" ||
     fail "the running instance did not open the handed-over address"
 second_start "ftp://127.0.0.1:$silent_port/" || fail "the third start ended with status $?"
-within 10 test "$(xdotool search --onlyvisible --name "^Pellucor's Remote Explorer" | wc -l)" -eq 3 ||
+# (counted anew at every try: the last start's explorer may not be shown yet)
+within 10 eval 'test "$(xdotool search --onlyvisible --name "^Pellucor'"'"'s Remote Explorer" |
+    wc -l)" -eq 3' ||
     fail "not three explorers"
 activate "$main_title"
 xdotool key --clearmodifiers alt+f
@@ -133,8 +134,7 @@ read -r screen_width screen_height < <(xdotool getdisplaygeometry)
     [ $((Y + HEIGHT)) -le "$screen_height" ] ||
     fail "the help window stands off the screen (${WIDTH}x$HEIGHT at $X,$Y)"
 echo "ok: the help window opens inside the screen"
-activate "$main_title"
-xdotool key --clearmodifiers alt+F4
+close_with_alt_f4 "$main_title"
 ended_cleanly 15 "alt+F4 after a second start"
 
 # 5. A damaged settings file: a message box reports it, and the file is kept aside.
@@ -145,8 +145,7 @@ ls "$settings".damaged-* >/dev/null 2>&1 || fail "the damaged file was not kept 
 activate "Quorvin Explorer Settings Error"
 xdotool key Return
 started
-activate "$main_title"
-xdotool key --clearmodifiers alt+F4
+close_with_alt_f4 "$main_title"
 ended_cleanly 15 "alt+F4 after a damaged settings file"
 grep -q "this is not a settings file" "$settings" && fail "the damaged file was written over"
 echo "ok: a damaged settings file is reported and kept aside"
