@@ -546,11 +546,12 @@ private Q_SLOTS:
         QVERIFY(!textEnter.isAccepted());
         delete drop;
 
-        // Copy URL names the user of this session.
+        // Copy URL names the user and the port of this session, never the password.
         SelectInList(*form, {"b.txt"});
         QVERIFY(Run(*form, "EditCopyURLAction"));
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 QStringLiteral("ftp://user:secret@127.0.0.1/home/user/b.txt"));
+                 QStringLiteral("ftp://user@127.0.0.1:%1/home/user/b.txt")
+                     .arg(form->FTPClient().Port.c_str()));
         Close(form);
     }
 
