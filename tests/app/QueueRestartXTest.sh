@@ -63,6 +63,14 @@ kept_items() { # the items of the queue file
 finished() {
     [ "$(grep -c "STOR $work/served/up/.* completed=1" "$work/ftpd.log")" -ge "$1" ]
 }
+# Upload in Queue (F8) of every file the local explorer shows.
+queue_every_local_file() {
+    sleep 1
+    activate "$local_title"
+    xdotool key --clearmodifiers ctrl+a
+    sleep 0.3
+    xdotool key F8
+}
 # With QX_X_SHOTS=FOLDER, a picture of the window titled TITLE in NAME.png.
 shot() {
     [ -n "${QX_X_SHOTS:-}" ] || return 0
@@ -76,11 +84,7 @@ within 20 visible "$main_title" || fail "no main window"
 within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
 within 20 grep -q "CWD $work/served/up 250" "$work/ftpd.log" || fail "the explorer did not go to /up"
 within 10 visible "$local_title" || fail "no local explorer"
-sleep 1
-activate "$local_title"
-xdotool key --clearmodifiers ctrl+a
-sleep 0.3
-xdotool key F8
+queue_every_local_file
 within 20 test -s "$queue_file" || fail "no queue file after queueing"
 # Ending the program while the uploads run asks first; Cancel keeps it running.
 sleep 1 # a1.bin is on its way
@@ -157,11 +161,7 @@ sed -i "s|^\"FolderPath\"=string:.*|\"FolderPath\"=string:\"$work/local2\"|" "$s
 start "ftp://user:secret@127.0.0.1:$ftp_port/up"
 within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
 within 10 visible "$local_title" || fail "no local explorer"
-sleep 1
-activate "$local_title"
-xdotool key --clearmodifiers ctrl+a
-sleep 0.3
-xdotool key F8
+queue_every_local_file
 within 10 grep -q 'b1.bin' "$queue_file" || fail "nothing queued"
 sleep 1 # b1.bin is on its way
 activate "$main_title"
@@ -213,11 +213,7 @@ within 20 eval '[ "$(listings 127.0.0.1)" -gt "$listed_before" ]' ||
 explorer_session=$(grep "\(MLSD\|LIST\) $work/served/up 1" "$work/ftpd.log" | tail -n 1 |
     grep -o '127\.0\.0\.1:[0-9]*')
 listed_before=$(listings "$explorer_session")
-sleep 1
-activate "$local_title"
-xdotool key --clearmodifiers ctrl+a
-sleep 0.3
-xdotool key F8
+queue_every_local_file
 within 10 eval '[ "$(grep -c "STOR " "$work/ftpd.log")" -gt "$sent_before" ]' ||
     fail "the queue did not start the upload at once after a restart"
 echo "ok: a restored queue cleared without Resume does not keep later starts suspended"
