@@ -5,7 +5,8 @@
 #    its frame, File > Exit) ends the process with status 0 and writes the settings file;
 #  - a start with an address opens an explorer at that folder, a second start hands its address
 #    to the running instance and ends, and closing the main window ends both sessions first,
-#    also one on a server that never answers;
+#    also one on a server that never answers: every window goes at once, and a server that
+#    does not answer QUIT has its connection closed after a short grace, not the Timeout;
 #  - a second start brings a minimised main window back;
 #  - a damaged settings file is reported in a message box and kept aside;
 #  - the help window opens inside the screen.
@@ -33,6 +34,12 @@ while True:
 children+=($!)
 within 10 test -s "$work/silent-port" || fail "the silent server did not start"
 silent_port=$(head -n 1 "$work/silent-port")
+# A server that logs in and lists, and never answers QUIT.
+"$python" "$server_script" --root "$work/served" --log-sessions --ignore-quit \
+    >"$work/mute-port" 2>"$work/mute.log" &
+children+=($!)
+within 10 test -s "$work/mute-port" || fail "the server that ignores QUIT did not start"
+mute_port=$(head -n 1 "$work/mute-port")
 
 # --- The program -------------------------------------------------------------------------------
 started() {
@@ -77,9 +84,9 @@ xdotool mousemove $((screen_width - 10)) 9 click 1
 ended_cleanly 15 "the close button"
 
 # 3. File > Exit, with explorers open: one from the start's address, one handed over by a
-#    second start, and one on a server that never answers. Passive mode (pyftpdlib leaves the
-#    QUIT of a second session unanswered after active transfers), and an inactivity limit of
-#    10 seconds for the silent server.
+#    second start, one on a server that never answers and one on a server that does not answer
+#    QUIT. Passive mode (pyftpdlib leaves the QUIT of a second session unanswered after active
+#    transfers), and an inactivity limit of 10 seconds, which the end must not wait for.
 mkdir -p "$(dirname "$settings")"
 cat >"$settings" <<'SETTINGS'
 [\Software\Quorvin Explorer\GlobalOptions]
@@ -100,19 +107,45 @@ second_start "ftp://user:secret@127.0.0.1:$ftp_port/home" ||
 within 20 grep -q "\[user\] CWD $work/served/home 250" "$work/ftpd.log" ||
     fail "the running instance did not open the handed-over address"
 second_start "ftp://127.0.0.1:$silent_port/" || fail "the third start ended with status $?"
+second_start "ftp://127.0.0.1:$mute_port/pub" || fail "the fourth start ended with status $?"
+within 20 grep -q "CWD $work/served/pub 250" "$work/mute.log" ||
+    fail "the explorer on the server that ignores QUIT did not log in"
 # (counted anew at every try: the last start's explorer may not be shown yet)
+program_windows() {
+    xdotool search --onlyvisible --name "^Pellucor's" 2>/dev/null | wc -l
+}
+windows_gone() { # for a moment: a search may miss a window that is changing
+    local look
+    for look in 1 2 3; do
+        [ "$(program_windows)" -eq 0 ] || return 1
+        sleep 0.2
+    done
+}
 within 10 eval 'test "$(xdotool search --onlyvisible --name "^Pellucor'"'"'s Remote Explorer" |
-    wc -l)" -eq 3' ||
-    fail "not three explorers"
+    wc -l)" -eq 4' ||
+    fail "not four explorers"
+if [ -n "${QX_X_SHOTS:-}" ]; then
+    import -window root "$QX_X_SHOTS/program-exit-four-explorers.png"
+fi
 activate "$main_title"
 xdotool key --clearmodifiers alt+f
 sleep 0.3
 xdotool key x
-ended_cleanly 30 "File > Exit with three explorers"
+exit_pressed=$SECONDS
+within 3 windows_gone ||
+    fail "$(program_windows) windows of the program still stand after File > Exit"
+echo "ok: File > Exit closes every window at once"
+ended_cleanly 8 "File > Exit with four explorers"
+waited=$((SECONDS - exit_pressed))
+[ "$waited" -lt 8 ] || fail "the end took $waited s: it waited for the QUIT that never came"
+grep -q "QUIT left unanswered" "$work/mute.log" || fail "no QUIT reached the server that ignores it"
+within 5 grep -q "FTP session closed" "$work/mute.log" ||
+    fail "the connection to the server that ignores QUIT was not closed"
 sessions_closed() {
     [ "$(grep -c "FTP session closed" "$work/ftpd.log")" -ge 2 ]
 }
 within 5 sessions_closed || fail "the explorers did not end their sessions"
+echo "ok: an unanswered QUIT holds the end for a short grace only"
 
 # 4. A second start brings back a minimised main window; the help window fits on the screen.
 start

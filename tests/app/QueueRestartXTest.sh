@@ -2,13 +2,17 @@
 # The transfer queue survives the end of the program, also a crash: the real program on an X
 # server with a window manager (Xvfb and openbox, driven with xdotool), against a pyftpdlib
 # server of its own on loopback that takes uploads slowly.
-#  - Upload in Queue (F8) of six files, one carrier at a time; the program is killed with
-#    SIGKILL while the third runs;
+#  - Upload in Queue (F8) of six files, one carrier at a time; ending the program while they
+#    run asks first, and Cancel keeps it running; the program is then killed with SIGKILL while
+#    the third runs;
 #  - the queue file then holds the four that were not done, and no password;
 #  - the next start shows them in the queue window, suspended: nothing is sent until Resume;
 #  - Resume carries them; the server then holds all six, byte for byte, and the two finished
 #    before the crash were not sent again; the password comes from the site book;
-#  - at the end the queue file holds no item.
+#  - at the end the queue file holds no item;
+#  - Exit while uploads run, answered Exit, keeps them; the next start waits with them, and once
+#    they are cleared without Resume and the program has ended, the start after that carries a
+#    new upload at once; the explorer that shows the folder lists it anew when the upload ends.
 # No session bus: the settings file keeps the site's password. Every wait is bounded. Exits with
 # 77 (skipped) when a tool is missing.
 #
@@ -59,6 +63,20 @@ kept_items() { # the items of the queue file
 finished() {
     [ "$(grep -c "STOR $work/served/up/.* completed=1" "$work/ftpd.log")" -ge "$1" ]
 }
+# Upload in Queue (F8) of every file the local explorer shows.
+queue_every_local_file() {
+    sleep 1
+    activate "$local_title"
+    xdotool key --clearmodifiers ctrl+a
+    sleep 0.3
+    xdotool key F8
+}
+# With QX_X_SHOTS=FOLDER, a picture of the window titled TITLE in NAME.png.
+shot() {
+    [ -n "${QX_X_SHOTS:-}" ] || return 0
+    import -frame -window "$(window "$2")" "$QX_X_SHOTS/$1.png" 2>/dev/null
+    return 0
+}
 
 # 1. Queue six uploads, kill the program while the third runs.
 start "ftp://user:secret@127.0.0.1:$ftp_port/up"
@@ -66,12 +84,20 @@ within 20 visible "$main_title" || fail "no main window"
 within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
 within 20 grep -q "CWD $work/served/up 250" "$work/ftpd.log" || fail "the explorer did not go to /up"
 within 10 visible "$local_title" || fail "no local explorer"
-sleep 1
-activate "$local_title"
-xdotool key --clearmodifiers ctrl+a
-sleep 0.3
-xdotool key F8
+queue_every_local_file
 within 20 test -s "$queue_file" || fail "no queue file after queueing"
+# Ending the program while the uploads run asks first; Cancel keeps it running.
+sleep 1 # a1.bin is on its way
+activate "$main_title"
+xdotool key --clearmodifiers alt+F4
+within 10 visible "Quorvin Explorer Exit Confirm" || fail "ending during transfers asked nothing"
+sleep 0.3
+shot exit-confirm "Quorvin Explorer Exit Confirm"
+xdotool key Escape
+within 5 eval '! visible "Quorvin Explorer Exit Confirm"' || fail "Cancel left the question"
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null && visible "$main_title" || fail "Cancel did not keep the program"
+echo "ok: ending the program while transfers run asks first, and Cancel keeps it running"
 within 30 finished 2 || fail "the queue did not carry two files"
 sleep 1
 finished 3 && fail "the queue was too fast to be stopped in the middle"
@@ -125,4 +151,81 @@ xdotool key --clearmodifiers alt+F4
 within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end"
 wait "$app_pid" || fail "the program ended with status $?"
 echo "ok: the queue file is empty once everything is done"
+
+# 4. Exit during transfers, answered Exit: they are kept for the next start, which waits.
+mkdir -p "$work/local2"
+for name in b1.bin b2.bin; do
+    head -c 150000 /dev/urandom >"$work/local2/$name"
+done
+sed -i "s|^\"FolderPath\"=string:.*|\"FolderPath\"=string:\"$work/local2\"|" "$settings"
+start "ftp://user:secret@127.0.0.1:$ftp_port/up"
+within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
+within 10 visible "$local_title" || fail "no local explorer"
+queue_every_local_file
+within 10 grep -q 'b1.bin' "$queue_file" || fail "nothing queued"
+sleep 1 # b1.bin is on its way
+activate "$main_title"
+xdotool key --clearmodifiers alt+F4
+within 10 visible "Quorvin Explorer Exit Confirm" || fail "ending during transfers asked nothing"
+xdotool key --clearmodifiers alt+x
+within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "Exit did not end the program"
+wait "$app_pid" || fail "the program ended with status $?"
+left=$((2 - $(grep -c "STOR $work/served/up/b[12].bin.part completed=1" "$work/ftpd.log")))
+[ "$(kept_items)" -eq "$left" ] && [ "$left" -ge 1 ] || {
+    cat "$queue_file" >&2
+    fail "the queue file holds $(kept_items) items, not the $left stopped"
+}
+grep -q '"ResumeService"=number:1' "$settings" || fail "the end stored the queue as suspended"
+echo "ok: Exit during transfers ends the program and keeps them queued"
+
+start
+within 20 visible "$main_title" || fail "no main window after Exit"
+within 10 visible "$carrier_title \[$left Items Queued\]" ||
+    fail "the queue window does not show the $left items"
+sent_before=$(grep -c "STOR " "$work/ftpd.log")
+# Clear the queue without resuming (Edit > Clear > Queue), and end the program.
+activate "$carrier_title"
+xdotool key --clearmodifiers alt+e
+sleep 0.5
+xdotool key c
+sleep 0.5
+xdotool key q
+within 10 visible "$carrier_title \[0 Items Queued\]" || fail "Clear Queue left items"
+activate "$main_title"
+xdotool key --clearmodifiers alt+F4
+within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end"
+wait "$app_pid" || fail "the program ended with status $?"
+[ "$(grep -c "STOR " "$work/ftpd.log")" -eq "$sent_before" ] ||
+    fail "the restored queue sent something without Resume"
+grep -q '"ResumeService"=number:1' "$settings" ||
+    fail "the waiting after the restart was stored as the user's Suspend"
+
+# The next start carries a new upload at once; the explorer on the folder lists it anew.
+listings() { # of /up, by the session given (a client's address and port)
+    grep -c "$1[0-9:]*-.*\(MLSD\|LIST\) $work/served/up 1" "$work/ftpd.log"
+}
+listed_before=$(listings 127.0.0.1)
+start "ftp://user:secret@127.0.0.1:$ftp_port/up"
+within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
+within 10 visible "$local_title" || fail "no local explorer"
+within 20 eval '[ "$(listings 127.0.0.1)" -gt "$listed_before" ]' ||
+    fail "the explorer did not list /up"
+explorer_session=$(grep "\(MLSD\|LIST\) $work/served/up 1" "$work/ftpd.log" | tail -n 1 |
+    grep -o '127\.0\.0\.1:[0-9]*')
+listed_before=$(listings "$explorer_session")
+queue_every_local_file
+within 10 eval '[ "$(grep -c "STOR " "$work/ftpd.log")" -gt "$sent_before" ]' ||
+    fail "the queue did not start the upload at once after a restart"
+echo "ok: a restored queue cleared without Resume does not keep later starts suspended"
+within 30 eval '[ "$(stored b2.bin)" -ge 1 ]' || fail "b2.bin did not arrive"
+cmp -s "$work/local2/b2.bin" "$work/served/up/b2.bin" || fail "b2.bin arrived damaged"
+within 10 eval '[ "$(listings "$explorer_session")" -gt "$listed_before" ]' ||
+    fail "the explorer on /up did not list it anew after the queue's uploads"
+activate "Pellucor's Remote Explorer"
+shot queue-upload-listed "Pellucor's Remote Explorer"
+echo "ok: the explorer showing the folder lists the queue's uploads"
+activate "$main_title"
+xdotool key --clearmodifiers alt+F4
+within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end"
+wait "$app_pid" || fail "the program ended with status $?"
 exit 0
