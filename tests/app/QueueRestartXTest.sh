@@ -58,6 +58,7 @@ stored() { # how many times the server took NAME completely (it travels as NAME.
     grep -c "STOR $work/served/up/$1.part completed=1" "$work/ftpd.log"
 }
 kept_items() { # the items of the queue file
+    # shellcheck disable=SC1003 # the backslashes are the pattern's, no quote is escaped
     grep -c '^\[\\Items\\' "$queue_file"
 }
 finished() {
@@ -94,9 +95,9 @@ within 10 visible "Quorvin Explorer Exit Confirm" || fail "ending during transfe
 sleep 0.3
 shot exit-confirm "Quorvin Explorer Exit Confirm"
 xdotool key Escape
-within 5 eval '! visible "Quorvin Explorer Exit Confirm"' || fail "Cancel left the question"
+within 5 not visible "Quorvin Explorer Exit Confirm" || fail "Cancel left the question"
 sleep 0.5
-kill -0 "$app_pid" 2>/dev/null && visible "$main_title" || fail "Cancel did not keep the program"
+{ kill -0 "$app_pid" 2>/dev/null && visible "$main_title"; } || fail "Cancel did not keep the program"
 echo "ok: ending the program while transfers run asks first, and Cancel keeps it running"
 within 30 finished 2 || fail "the queue did not carry two files"
 sleep 1
@@ -129,6 +130,7 @@ activate "$carrier_title"
 xdotool key --clearmodifiers alt+s
 sleep 0.5
 xdotool key r
+# shellcheck disable=SC2317 # (run by within)
 all_there() {
     local name
     for name in "${names[@]}"; do
@@ -144,11 +146,15 @@ grep -q -- "-\[user\] STOR $work/served/up/a6.bin.part completed=1" "$work/ftpd.
     fail "a6.bin was not sent by the user of the site"
 echo "ok: Resume carries the rest; all six files are intact on the server, none done twice"
 
-within 10 eval '[ "$(kept_items)" -eq 0 ]' ||
+# shellcheck disable=SC2317 # (run by within)
+items_kept() { # COUNT
+    [ "$(kept_items)" -eq "$1" ]
+}
+within 10 items_kept 0 ||
     fail "the queue file still holds items when all are done"
 activate "$main_title"
 xdotool key --clearmodifiers alt+F4
-within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end"
+within 20 program_ended || fail "the program did not end"
 wait "$app_pid" || fail "the program ended with status $?"
 echo "ok: the queue file is empty once everything is done"
 
@@ -168,10 +174,10 @@ activate "$main_title"
 xdotool key --clearmodifiers alt+F4
 within 10 visible "Quorvin Explorer Exit Confirm" || fail "ending during transfers asked nothing"
 xdotool key --clearmodifiers alt+x
-within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "Exit did not end the program"
+within 20 program_ended || fail "Exit did not end the program"
 wait "$app_pid" || fail "the program ended with status $?"
 left=$((2 - $(grep -c "STOR $work/served/up/b[12].bin.part completed=1" "$work/ftpd.log")))
-[ "$(kept_items)" -eq "$left" ] && [ "$left" -ge 1 ] || {
+{ [ "$(kept_items)" -eq "$left" ] && [ "$left" -ge 1 ]; } || {
     cat "$queue_file" >&2
     fail "the queue file holds $(kept_items) items, not the $left stopped"
 }
@@ -193,7 +199,7 @@ xdotool key q
 within 10 visible "$carrier_title \[0 Items Queued\]" || fail "Clear Queue left items"
 activate "$main_title"
 xdotool key --clearmodifiers alt+F4
-within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end"
+within 20 program_ended || fail "the program did not end"
 wait "$app_pid" || fail "the program ended with status $?"
 [ "$(grep -c "STOR " "$work/ftpd.log")" -eq "$sent_before" ] ||
     fail "the restored queue sent something without Resume"
@@ -204,28 +210,40 @@ grep -q '"ResumeService"=number:1' "$settings" ||
 listings() { # of /up, by the session given (a client's address and port)
     grep -c "$1[0-9:]*-.*\(MLSD\|LIST\) $work/served/up 1" "$work/ftpd.log"
 }
+# shellcheck disable=SC2317 # (run by within)
+listed_since() { # SESSION COUNT: more listings of /up by SESSION than COUNT
+    [ "$(listings "$1")" -gt "$2" ]
+}
+# shellcheck disable=SC2317 # (run by within)
+sent_since() { # COUNT: more STOR commands than COUNT
+    [ "$(grep -c "STOR " "$work/ftpd.log")" -gt "$1" ]
+}
+# shellcheck disable=SC2317 # (run by within)
+stored_whole() { # NAME
+    [ "$(stored "$1")" -ge 1 ]
+}
 listed_before=$(listings 127.0.0.1)
 start "ftp://user:secret@127.0.0.1:$ftp_port/up"
 within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
 within 10 visible "$local_title" || fail "no local explorer"
-within 20 eval '[ "$(listings 127.0.0.1)" -gt "$listed_before" ]' ||
+within 20 listed_since 127.0.0.1 "$listed_before" ||
     fail "the explorer did not list /up"
 explorer_session=$(grep "\(MLSD\|LIST\) $work/served/up 1" "$work/ftpd.log" | tail -n 1 |
     grep -o '127\.0\.0\.1:[0-9]*')
 listed_before=$(listings "$explorer_session")
 queue_every_local_file
-within 10 eval '[ "$(grep -c "STOR " "$work/ftpd.log")" -gt "$sent_before" ]' ||
+within 10 sent_since "$sent_before" ||
     fail "the queue did not start the upload at once after a restart"
 echo "ok: a restored queue cleared without Resume does not keep later starts suspended"
-within 30 eval '[ "$(stored b2.bin)" -ge 1 ]' || fail "b2.bin did not arrive"
+within 30 stored_whole b2.bin || fail "b2.bin did not arrive"
 cmp -s "$work/local2/b2.bin" "$work/served/up/b2.bin" || fail "b2.bin arrived damaged"
-within 10 eval '[ "$(listings "$explorer_session")" -gt "$listed_before" ]' ||
+within 10 listed_since "$explorer_session" "$listed_before" ||
     fail "the explorer on /up did not list it anew after the queue's uploads"
 activate "Pellucor's Remote Explorer"
 shot queue-upload-listed "Pellucor's Remote Explorer"
 echo "ok: the explorer showing the folder lists the queue's uploads"
 activate "$main_title"
 xdotool key --clearmodifiers alt+F4
-within 20 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end"
+within 20 program_ended || fail "the program did not end"
 wait "$app_pid" || fail "the program ended with status $?"
 exit 0

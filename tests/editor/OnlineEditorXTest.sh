@@ -51,13 +51,18 @@ start "ftp://user:secret@127.0.0.1:$ftp_port/www"
 within 20 visible "$main_title" || fail "no main window"
 within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
 explorer=$(window "Pellucor's Remote Explorer")
-within 10 eval 'xdotool getwindowname "$explorer" | grep -q "127.0.0.1"' ||
+# shellcheck disable=SC2317 # (run by within)
+connected() {
+    xdotool getwindowname "$explorer" | grep -q "127.0.0.1"
+}
+within 10 connected ||
     fail "the explorer did not connect"
 sleep 1 # the listing of the folder
 
 # Select the file in the list (Ctrl+A there selects the one entry) and edit it online.
 activate "Pellucor's Remote Explorer"
 eval "$(xdotool getwindowgeometry --shell "$explorer")"
+# shellcheck disable=SC2153 # WIDTH and HEIGHT come from the eval above
 xdotool mousemove --window "$explorer" $((WIDTH * 3 / 4)) $((HEIGHT / 2)) click 1
 xdotool key --window "$explorer" ctrl+a
 sleep 0.3
@@ -76,14 +81,14 @@ extents() { # LEFT RIGHT TOP BOTTOM of the window's frame
     xprop -id "$1" _NET_FRAME_EXTENTS | grep -oE '[0-9]+' | tr '\n' ' '
 }
 main=$(window "$main_title")
-read -r main_x main_y main_width main_height < <(client "$main")
+read -r _ main_y _ main_height < <(client "$main")
 read -r _ _ _ main_bottom_frame < <(extents "$main")
 read -r x y width height < <(client "$editor")
 read -r _ _ top_frame _ < <(extents "$editor")
 read -r screen_width screen_height < <(xdotool getdisplaygeometry)
 middle=$((x + width / 2 - screen_width / 2))
-[ $((y - top_frame)) -ge $((main_y + main_height + main_bottom_frame)) ] &&
-    [ "${middle#-}" -le 20 ] && [ $((y + height)) -le "$screen_height" ] ||
+{ [ $((y - top_frame)) -ge $((main_y + main_height + main_bottom_frame)) ] &&
+    [ "${middle#-}" -le 20 ] && [ $((y + height)) -le "$screen_height" ]; } ||
     fail "the editor first stands at $x,$y (${width}x$height), not in the middle of the screen below the main window"
 echo "ok: the editor first stands in the middle of the screen below the main window"
 # F1 in the editor opens the editor's own help page.
@@ -120,7 +125,7 @@ within 10 visible 'Online Editor$' || fail "no question before the replacement"
 sleep 0.3
 shot replace-question
 xdotool key alt+a
-within 10 eval '! visible "Online Editor\$"' || fail "the question stayed"
+within 10 not visible 'Online Editor$' || fail "the question stayed"
 activate "$editor_title"
 xdotool key F5
 within 20 grep -q '<p>new</p>' "$work/served/www/index.html" ||
@@ -130,12 +135,12 @@ echo "ok: Replace All with its question, written back"
 # Hidden when closed, shown again by the main window's Shift+F4 and View > Online Editor.
 activate "$editor_title"
 xdotool key alt+F4
-within 10 eval '! visible "$editor_title"' || fail "the editor did not hide"
+within 10 not visible "$editor_title" || fail "the editor did not hide"
 activate "$main_title"
 xdotool key shift+F4
 within 10 visible "$editor_title" || fail "Shift+F4 did not show the editor again"
 xdotool key alt+F4
-within 10 eval '! visible "$editor_title"' || fail "the editor did not hide again"
+within 10 not visible "$editor_title" || fail "the editor did not hide again"
 # ("O" is also the access key of Global Options: the arrow keys choose; the first item is
 # highlighted when the menu opens.)
 activate "$main_title"
@@ -154,7 +159,7 @@ activate "$main_title"
 xdotool key alt+f x
 within 20 visible "Online Editor Close Confirm" || fail "no question about the modified page"
 xdotool key Return
-within 30 eval '! kill -0 "$app_pid" 2>/dev/null' || fail "the program did not end"
+within 30 program_ended || fail "the program did not end"
 wait "$app_pid"
 status=$?
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
