@@ -222,6 +222,10 @@ sent_since() { # COUNT: more STOR commands than COUNT
 stored_whole() { # NAME
     [ "$(stored "$1")" -ge 1 ]
 }
+# shellcheck disable=SC2317 # (run by within)
+same_as_sent() { # NAME: the server's file holds what the local one does
+    cmp -s "$work/local2/$1" "$work/served/up/$1"
+}
 listed_before=$(listings 127.0.0.1)
 start "ftp://user:secret@127.0.0.1:$ftp_port/up"
 within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
@@ -236,7 +240,8 @@ within 10 sent_since "$sent_before" ||
     fail "the queue did not start the upload at once after a restart"
 echo "ok: a restored queue cleared without Resume does not keep later starts suspended"
 within 30 stored_whole b2.bin || fail "b2.bin did not arrive"
-cmp -s "$work/local2/b2.bin" "$work/served/up/b2.bin" || fail "b2.bin arrived damaged"
+# The rename of b2.bin.part over b2.bin follows the completed STOR.
+within 10 same_as_sent b2.bin || fail "b2.bin arrived damaged"
 within 10 listed_since "$explorer_session" "$listed_before" ||
     fail "the explorer on /up did not list it anew after the queue's uploads"
 activate "Pellucor's Remote Explorer"
