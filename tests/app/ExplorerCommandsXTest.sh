@@ -37,16 +37,9 @@ key() {
 # whatever lies over it (pop-up menus), frame included.
 shot() {
     [ -n "${QX_X_SHOTS:-}" ] || return 0
-    local id left right top bottom x y w h
-    id=$(window "$2")
-    [ -n "$id" ] || fail "no window $2 to picture"
-    read -r left right top bottom < <(xprop -id "$id" _NET_FRAME_EXTENTS | grep -oE '[0-9]+' |
-        tr '\n' ' ')
-    x=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ {print $NF}')
-    y=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ {print $NF}')
-    w=$(xwininfo -id "$id" | awk '/Width:/ {print $NF}')
-    h=$(xwininfo -id "$id" | awk '/Height:/ {print $NF}')
-    import -window root -crop "$((w + ${left:-0} + ${right:-0}))x$((h + ${top:-0} + ${bottom:-0}))+$((x - ${left:-0}))+$((y - ${top:-0}))" +repage "$QX_X_SHOTS/$1.png"
+    local x y w h
+    read -r x y w h < <(frame_of "$2")
+    import -window root -crop "${w}x$h+$x+$y" +repage "$QX_X_SHOTS/$1.png"
 }
 
 start "ftp://user:secret@127.0.0.1:$ftp_port/home/user"
