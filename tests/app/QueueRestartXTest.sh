@@ -58,19 +58,26 @@ carrier_title="Pellucor's Carrier"
 stored() { # how many times the server took NAME completely (it travels as NAME.part)
     grep -c "STOR $work/served/up/$1.part completed=1" "$work/ftpd.log"
 }
-gone_keys() { # the items the queue file's log of records says are gone
-    if [ -f "$queue_file.log" ]; then sed -n 's/^G //p' "$queue_file.log" | sort -u; fi
+# The queue file and its logs of records (queue.conf.log, and queue.conf.log.1 while the file
+# is written whole): items joined ("V key s FileName<TAB>name" among their values) and gone
+# ("G key") since the file was last written.
+queue_texts() {
+    cat "$queue_file" "$queue_file.log.1" "$queue_file.log" 2>/dev/null
 }
-kept_items() { # the items of the queue file, less those its log says are gone
-    local total
-    # shellcheck disable=SC1003 # the backslashes are the pattern's, no quote is escaped
-    total=$(grep -c '^\[\\Items\\' "$queue_file" || true)
-    echo $((total - $(gone_keys | wc -l)))
+gone_keys() {
+    queue_texts | sed -n 's/^G //p' | sort -u
 }
-is_kept() { # whether the item of that file name is in the queue file and not gone
+item_keys() { # every item key of the file and of the records, with its file name
+    queue_texts | awk '/^\[\\Items\\/ { key = substr($0, 9, length($0) - 9) }
+        /^"FileName"=string:"/ { print key "\t" substr($0, 20, length($0) - 20) }
+        /^V [0-9]+ s FileName\t/ { split($0, f, "\t"); print $2 "\t" f[2] }' | sort -u
+}
+kept_items() { # the items of the queue file and its records, less those gone
+    item_keys | cut -f 1 | sort -u | grep -cvxF -f <(gone_keys; echo none) || true
+}
+is_kept() { # whether the item of that file name is kept and not gone
     local key
-    key=$(awk -v name="$1" '/^\[\\Items\\/ { key = substr($0, 9, length($0) - 9) }
-        $0 == "\"FileName\"=string:\"" name "\"" { print key }' "$queue_file")
+    key=$(item_keys | awk -F '\t' -v name="$1" '$2 == name { print $1 }')
     [ -n "$key" ] && ! gone_keys | grep -qx "$key"
 }
 finished() {
@@ -98,7 +105,8 @@ within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no ex
 within 20 grep -q "CWD $work/served/up 250" "$work/ftpd.log" || fail "the explorer did not go to /up"
 within 10 visible "$local_title" || fail "no local explorer"
 queue_every_local_file
-within 20 test -s "$queue_file" || fail "no queue file after queueing"
+# shellcheck disable=SC2016 # evaluated by within
+within 20 eval '[ -n "$(item_keys)" ]' || fail "no queue file after queueing"
 # Ending the program while the uploads run asks first; Cancel keeps it running.
 sleep 1 # a1.bin is on its way
 activate "$main_title"
@@ -120,11 +128,13 @@ echo "ok: six uploads queued, the program killed after two of them"
 
 items=$(kept_items)
 [ "$items" -eq 4 ] || fail "the queue file holds $items items, not the four left"
-grep -q secret "$queue_file" && fail "the queue file holds the password"
+queue_texts | grep -q secret && fail "the queue file holds the password"
 for name in a1.bin a2.bin; do
     is_kept "$name" && fail "$name is done but still kept"
 done
-[ "$(stat -c %a "$queue_file")" = 600 ] || fail "the queue file is readable by others"
+for file in "$queue_file" "$queue_file.log"; do
+    [ ! -e "$file" ] || [ "$(stat -c %a "$file")" = 600 ] || fail "$file is readable by others"
+done
 echo "ok: the queue file holds the four items left, without the password, for its owner only"
 
 # 2. The next start shows them, suspended.
@@ -180,7 +190,7 @@ start "ftp://user:secret@127.0.0.1:$ftp_port/up"
 within 20 visible "Pellucor's Remote Explorer" || fail "the address opened no explorer"
 within 10 visible "$local_title" || fail "no local explorer"
 queue_every_local_file
-within 10 grep -q 'b1.bin' "$queue_file" || fail "nothing queued"
+within 10 eval 'queue_texts | grep -q b1.bin' || fail "nothing queued"
 sleep 1 # b1.bin is on its way
 activate "$main_title"
 xdotool key --clearmodifiers alt+F4
@@ -190,7 +200,7 @@ within 20 program_ended || fail "Exit did not end the program"
 wait "$app_pid" || fail "the program ended with status $?"
 left=$((2 - $(grep -c "STOR $work/served/up/b[12].bin.part completed=1" "$work/ftpd.log")))
 { [ "$(kept_items)" -eq "$left" ] && [ "$left" -ge 1 ]; } || {
-    cat "$queue_file" >&2
+    queue_texts >&2
     fail "the queue file holds $(kept_items) items, not the $left stopped"
 }
 grep -q '"ResumeService"=number:1' "$settings" || fail "the end stored the queue as suspended"
